@@ -1,0 +1,76 @@
+#include "history/qt/HistoryServerDialog.h"
+
+#include <QBoxLayout>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSysInfo>
+
+#include "app/qt/TextEntry.h"
+#include "history/qt/HistoryServerFile.h"
+
+namespace quorvane {
+
+HistoryServerDialog::HistoryServerDialog(const QString& appDirectory, QWidget* parent)
+    : QDialog(parent), appDirectory_(appDirectory) {
+    setObjectName("history_server_dialog");
+    setWindowTitle("History server");
+    history_server_url = new QLineEdit(this);
+    history_server_url->setObjectName("history_server_url");
+    history_server_url->setPlaceholderText("postgresql://user:password@host:5432/database");
+    history_server_url->setMinimumWidth(380);
+    history_server_station = new QLineEdit(this);
+    history_server_station->setObjectName("history_server_station");
+    history_server_station->setPlaceholderText(QSysInfo::machineHostName());
+    for (QLineEdit* box : {history_server_url, history_server_station}) MarkTextEntry(box);
+    QString problem;
+    if (const auto settings = LoadHistoryServer(appDirectory_, &problem)) {
+        history_server_url->setText(QString::fromStdString(settings->Url));
+        history_server_station->setText(QString::fromStdString(settings->Station));
+    }
+    history_server_problem = new QLabel(problem, this);
+    history_server_problem->setObjectName("history_server_problem");
+    history_server_problem->setWordWrap(true);
+
+    auto* form = new QFormLayout;
+    form->addRow("Server address:", history_server_url);
+    form->addRow("Station name:", history_server_station);
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* save = buttons->addButton("Save", QDialogButtonBox::AcceptRole);
+    QPushButton* local = buttons->addButton("Keep local", QDialogButtonBox::DestructiveRole);
+    buttons->addButton(QDialogButtonBox::Cancel);
+    connect(save, &QPushButton::clicked, this, [this] { Save(false); });
+    connect(local, &QPushButton::clicked, this, [this] { Save(true); });
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel("Hits of every station go to one PostgreSQL server; see README, "
+                                 "\"History on a server\". Without a server the history stays on this computer.",
+                                 this));
+    layout->addLayout(form);
+    layout->addWidget(history_server_problem);
+    layout->addWidget(buttons);
+}
+
+void HistoryServerDialog::Save(bool local) {
+    std::optional<HistoryServerSettings> settings;
+    if (!local) {
+        HistoryServerSettings entered{history_server_url->text().trimmed().toStdString(),
+                                      history_server_station->text().trimmed().toStdString()};
+        std::string problem;
+        if (!ParseServerUrl(entered.Url, &problem)) {
+            history_server_problem->setText("The address cannot be used: " + QString::fromStdString(problem) + ".");
+            return;
+        }
+        settings = entered;
+    }
+    QString error;
+    if (!SaveHistoryServer(appDirectory_, settings, &error)) {
+        history_server_problem->setText("history_server.txt cannot be written (" + error + ").");
+        return;
+    }
+    accept();
+}
+
+}  // namespace quorvane
