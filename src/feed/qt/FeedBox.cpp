@@ -14,11 +14,12 @@ namespace quorvane {
 FeedBox::FeedBox(QWidget* tab, FeedStreamer& feed) : QGroupBox("Feed", tab), feed_(feed) {
     setObjectName("feed_frame");
     setAccessibleName("Feed");
-    feed_start = NewControl<QCheckBox>(this, "feed_start", TwipsRect(150, 230, 2000, 290), "Start on every run");
-    feed_start->setAccessibleName("Start the feed on every run");
-    feed_state = NewControl<QLabel>(this, "feed_state", TwipsRect(2150, 230, 1650, 290));
+    // The state sits on the title's row, beside "Feed".
+    feed_state = NewControl<QLabel>(this, "feed_state", TwipsRect(700, 0, 3150, 260));
     feed_state->setAccessibleName("Feed state");
-    feed_url = NewControl<QLineEdit>(this, "feed_url", TwipsRect(150, 540, 3650, 320));
+    feed_start = NewControl<QCheckBox>(this, "feed_start", TwipsRect(150, 300, 3600, 280), "Start on every run");
+    feed_start->setAccessibleName("Start the feed on every run");
+    feed_url = NewControl<QLineEdit>(this, "feed_url", TwipsRect(150, 600, 3650, 320));
     feed_url->setAccessibleName("Feed address");
     feed_url->setPlaceholderText("icecast://source:PASSWORD@HOST:PORT/MOUNT");
     feed_url->setToolTip("The Icecast server's source address; bit rate, names and titles are set in feed.txt");
