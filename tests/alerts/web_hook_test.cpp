@@ -79,6 +79,8 @@ TEST(WebHook, ShownNamesKeepSecretsOut) {
     EXPECT_EQ(HookShownName("https://api.pushover.net/1/messages.json?token=SECRET"), "https://api.pushover.net/1/...");
     EXPECT_EQ(HookShownName("https://user:SECRET@ntfy.sh/topic"), "https://ntfy.sh/topic");
     EXPECT_EQ(HookShownName("ntfy:http://127.0.0.1:8080/topic"), "http://127.0.0.1/topic");
+    // No scheme at all: still no query shown.
+    EXPECT_EQ(HookShownName("httoken=ntfy.sh/scanner?key=SECRET"), "httoken=ntfy.sh/scanner/...");
 }
 
 }  // namespace
