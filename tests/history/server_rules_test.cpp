@@ -57,6 +57,20 @@ TEST(HistoryServerRules, ConnectOptionsQuoteValuesAndBoundTheWaits) {
               "sslmode=verify-full;connect_timeout=2;options='-c search_path=\\'a b\\'\\\\x';tcp_user_timeout=10000;"
               "keepalives_idle=10;keepalives_interval=5;keepalives_count=3;application_name=Quorvane");
     EXPECT_EQ(ServerName(*ParseServerUrl("postgresql://club:pw@[::1]:5433/history", nullptr)), "club@[::1]:5433/history");
+}
+
+TEST(ServerRules, ThePasswordComesOutOfTheAddressAndGoesBackEscaped) {
+    const auto split = SplitServerPassword("postgresql://club:s3cr%3Bt@[::1]:5433/history?sslmode=require");
+    ASSERT_TRUE(split);
+    EXPECT_EQ(split->Url, "postgresql://club@[::1]:5433/history?sslmode=require");
+    EXPECT_EQ(split->Password, "s3cr;t");
+    EXPECT_EQ(WithServerPassword(split->Url, split->Password), "postgresql://club:s3cr%3Bt@[::1]:5433/history?sslmode=require");
+    for (const char* none : {"postgresql://club@shack/history", "postgresql://shack/x?user=a:b@c", "postgresql://a:%zz@b/c"})
+        EXPECT_FALSE(SplitServerPassword(none)) << none;
+    // A new password replaces the old; an address with no user part gets one.
+    EXPECT_EQ(WithServerPassword("postgres://club:old@shack/h", "p w/\xc3\xa9"), "postgres://club:p%20w%2F%C3%A9@shack/h");
+    EXPECT_EQ(WithServerPassword("postgresql://shack/h", "pw"), "postgresql://:pw@shack/h");
+    EXPECT_EQ(WithServerPassword("shack:5432", "pw"), "shack:5432");
     EXPECT_EQ(ServerName(*ParseServerUrl("postgresql:///history", nullptr)), "localhost/history");
 }
 

@@ -14,6 +14,7 @@
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QLabel>
 #include <gtest/gtest.h>
 #include <memory>
 #include <sys/stat.h>
@@ -217,6 +218,7 @@ TEST_F(HistoryTabTest, AnExportLeavesTheWindowFreeAndShowsItsProgress) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray csv = file.readAll();
     EXPECT_EQ(csv.count('\n'), 60001);
+    EXPECT_EQ(Find<QLabel>("history_status")->text(), "Exported 60,000 hits to export.csv");
     EXPECT_TRUE(csv.contains(",\"'=HYPERLINK(\"\"http://x\"\")\",")) << csv.left(400).toStdString();
 }
 
@@ -237,6 +239,23 @@ TEST_F(HistoryTabTest, TheServerIsSavedForItsOwnerOnly) {
     EXPECT_EQ(info.st_mode & 0777, 0600);
     EXPECT_EQ(recorder->Server(),
               (HistoryServerSettings{"postgresql://club:s3cr%3Bt@shack:5433/history", "Hill top"}));
+    // Opened again, the password is in its own box, never shown, and a new
+    // one typed there replaces it; the dialog fits in the window.
+    QTimer::singleShot(0, [this] {
+        auto* dialog = tab->findChild<QDialog*>("history_server_dialog");
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_LE(dialog->sizeHint().width(), 775);
+        EXPECT_EQ(dialog->findChild<QLineEdit*>("history_server_url")->text(), "postgresql://club@shack:5433/history");
+        auto* password = dialog->findChild<QLineEdit*>("history_server_password");
+        EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+        EXPECT_EQ(password->text(), "s3cr;t");
+        password->setText("n3w@pw");
+        for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+            if (button->text() == "Save") button->click();
+        }
+    });
+    Find<QPushButton>("history_server")->click();
+    EXPECT_EQ(recorder->Server()->Url, "postgresql://club:n3w%40pw@shack:5433/history");
     ASSERT_TRUE(SaveHistoryServer(dir.path(), std::nullopt, nullptr));
     recorder->ReloadServer();
     EXPECT_FALSE(recorder->Server().has_value());
