@@ -8,6 +8,7 @@ namespace quorvane {
 namespace {
 
 const AccessTokens kTokens{"0123456789abcdef0123456789abcdef", "fedcba9876543210fedcba9876543210"};
+const HostNames kOwnHosts{"pi", "[::1]", "127.0.0.1", "scanner.lan"};
 
 TEST(AccessRules, TokensOriginsAndRoles) {
     using K = RequestKind;
@@ -25,8 +26,9 @@ TEST(AccessRules, TokensOriginsAndRoles) {
          AccessDecision::Allow(RemoteRole::Control)},
         {K::Page, "x=1&token=fedcba9876543210fedcba9876543210&token=0", "", none, "pi", false,
          AccessDecision::Allow(RemoteRole::View)},
-        {K::Page, "", "", none, "pi", false, AccessDecision::Deny(401, "Token missing")},
-        {K::Page, "token=", "", none, "pi", false, AccessDecision::Deny(401, "Token missing")},
+        // The page alone holds nothing secret and comes without a token.
+        {K::Page, "", "", none, "pi", false, AccessDecision::Allow(RemoteRole::View)},
+        {K::Socket, "token=", "", none, "pi", false, AccessDecision::Deny(401, "Token missing")},
         {K::Page, "token=0123456789ABCDEF0123456789ABCDEF", "", none, "pi", false,
          AccessDecision::Deny(401, "Token refused")},
         {K::Page, "token=0123456789abcdef0123456789abcde", "", none, "pi", false,
@@ -60,17 +62,34 @@ TEST(AccessRules, TokensOriginsAndRoles) {
         {K::Key, "token=0123456789abcdef0123456789abcdef", "", "http://pi:8731@evil:8731", "pi:8731", false,
          AccessDecision::Deny(403, "Other site")},
         {K::Key, "token=0123456789abcdef0123456789abcdef", "", "http://pi:99999", "pi:99999", false,
-         AccessDecision::Deny(403, "Other site")},
+         AccessDecision::Deny(403, "Unknown host name")},
         // Another site learns nothing about a token: no 401 for a wrong one.
         {K::Socket, "token=bad", "", "http://evil.example", "pi:8731", false,
          AccessDecision::Deny(403, "Other site")},
+        // DNS rebinding: another site's name pointed at this computer passes
+        // the Origin rule, and the Host rule stops it, token or not.
+        {K::Socket, "token=0123456789abcdef0123456789abcdef", "", "http://evil.example:8731", "evil.example:8731",
+         false, AccessDecision::Deny(403, "Unknown host name")},
+        {K::Page, "token=0123456789abcdef0123456789abcdef", "", none, "evil.example:8731", false,
+         AccessDecision::Deny(403, "Unknown host name")},
+        {K::Key, "token=bad", "", none, "pi.evil.example", false, AccessDecision::Deny(403, "Unknown host name")},
+        {K::Page, "token=0123456789abcdef0123456789abcdef", "", none, "127.0.0.1.", false,
+         AccessDecision::Allow(RemoteRole::Control)},
+        {K::Socket, "token=0123456789abcdef0123456789abcdef", "", "http://SCANNER.lan:8731", "Scanner.LAN.:8731",
+         false, AccessDecision::Deny(403, "Other site")},
+        {K::Socket, "token=0123456789abcdef0123456789abcdef", "", "http://scanner.lan:8731", "Scanner.LAN:8731",
+         false, AccessDecision::Allow(RemoteRole::Control)},
+        {K::Page, "token=0123456789abcdef0123456789abcdef", "", none, "[::2]:8731", false,
+         AccessDecision::Deny(403, "Unknown host name")},
+        {K::Page, "token=0123456789abcdef0123456789abcdef", "", none, "pi:8731/x", false,
+         AccessDecision::Deny(403, "Unknown host name")},
         // The page is a navigation: no Origin rule.
         {K::Page, "token=0123456789abcdef0123456789abcdef", "", "http://evil.example", "pi:8731", false,
          AccessDecision::Allow(RemoteRole::Control)},
     };
     for (const Case& c : cases) {
         const RequestFacts request{c.kind, c.query, c.authorization, c.origin, c.host, c.tls};
-        EXPECT_EQ(Decide(request, kTokens), c.expected)
+        EXPECT_EQ(Decide(request, kTokens, kOwnHosts), c.expected)
             << c.query << " | " << c.authorization << " | " << c.origin.value_or("-") << " | " << c.host;
     }
 }
